@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 namespace skyvigil {
 namespace {
@@ -41,18 +42,78 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"127.0.0.1/v1", false}, AddressCase{"", false}));
 INSTANTIATE_TEST_SUITE_P(
     Spellings, AllowedAddressTest,
-    ::testing::Values(AddressCase{"http://[0:0:0:0:0:0:0:1]/", true},
-                      AddressCase{"http://[::0:1]/", true}, AddressCase{"http://[::]/", false},
-                      AddressCase{"http://[::1/", false}, AddressCase{"http://127.1/", false},
-                      AddressCase{"http://0127.0.0.1/", false},
-                      AddressCase{"http://127.0.0.256/", false},
-                      AddressCase{"http://127.0.0.1@evil.example/", false},
-                      AddressCase{"http://evil.example#@127.0.0.1/", false},
-                      AddressCase{"http://127.0.0.1\\@evil.example/", false},
-                      AddressCase{"http://user:pw@127.0.0.1:80/", true},
-                      AddressCase{"http://127.0.0.1:8x/", false}, AddressCase{"https:///x", false},
-                      AddressCase{"https://exa mple.com/", false},
-                      AddressCase{"https:example.com", false}));
+    ::testing::Values(
+        AddressCase{"http://[0:0:0:0:0:0:0:1]/", true}, AddressCase{"http://[::0:1]/", true},
+        AddressCase{"http://[::]/", false}, AddressCase{"http://[::1/", false},
+        AddressCase{"http://127.1/", false}, AddressCase{"http://0127.0.0.1/", false},
+        AddressCase{"http://127.0.0.256/", false},
+        AddressCase{"http://127.0.0.1@evil.example/", false},
+        AddressCase{"http://evil.example#@127.0.0.1/", false},
+        AddressCase{"http://127.0.0.1\\@evil.example/", false},
+        AddressCase{"http://user:pw@127.0.0.1:80/", false},
+        AddressCase{"http://user@127.0.0.1/", false},
+        AddressCase{"https://user@example.com/", false},
+        AddressCase{"http://127.0.0.1/a\\b", false}, AddressCase{"http://127.0.0.1:0/", false},
+        AddressCase{"http://127.0.0.1:65536/", false}, AddressCase{"https://ex%61mple.com/", false},
+        AddressCase{"https://example.com/caf\xC3\xA9", false},
+        AddressCase{"https://example.com/\t", false}, AddressCase{"https://[::1%25eth0]/", false},
+        AddressCase{"http://127.0.0.1:8x/", false}, AddressCase{"https:///x", false},
+        AddressCase{"https://exa mple.com/", false}, AddressCase{"https:example.com", false}));
+
+// The parts every client connects to: whatever another parser might make of
+// the text, the connection goes where these say.
+TEST(ParseAllowedAddressTest, GivesThePartsItAccepted) {
+  const struct {
+    const char* url;
+    const char* scheme;
+    const char* host;
+    int port;
+    const char* path;
+    const char* rebuilt;
+  } cases[] = {
+      {"http://127.0.0.1#@evil.com/x", "http", "127.0.0.1", 80, "/", "http://127.0.0.1/"},
+      {"http://127.0.0.1:8080?@evil.com/x", "http", "127.0.0.1", 8080, "/?@evil.com/x",
+       "http://127.0.0.1:8080/?@evil.com/x"},
+      {"https://Api.Example.COM/v1/x.json?q=1#top", "https", "api.example.com", 443,
+       "/v1/x.json?q=1", "https://api.example.com/v1/x.json?q=1"},
+      {"https://example.com:443", "https", "example.com", 443, "/", "https://example.com/"},
+      {"http://[::1]:8080/p", "http", "[::1]", 8080, "/p", "http://[::1]:8080/p"},
+      {"http://localhost:/x", "http", "localhost", 80, "/x", "http://localhost/x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    const auto parts = ParseAllowedAddress(c.url);
+    ASSERT_TRUE(parts.has_value());
+    EXPECT_EQ(parts->scheme, c.scheme);
+    EXPECT_EQ(parts->host, c.host);
+    EXPECT_EQ(parts->port, c.port);
+    EXPECT_EQ(parts->path, c.path);
+    EXPECT_EQ(parts->Url(), c.rebuilt);
+  }
+}
+
+TEST(AllowedRedirectTest, NeverFromHttpsDownToPlainHttp) {
+  const struct {
+    const char* from;
+    const char* location;
+    const char* next;  // empty: refused
+  } cases[] = {
+      {"https://example.com/a", "http://127.0.0.1:8080/key", ""},
+      {"https://example.com/a", "http://localhost/", ""},
+      {"https://example.com/a", "//127.0.0.1/x", "https://127.0.0.1/x"},
+      {"https://example.com/a", "https://other.example/b", "https://other.example/b"},
+      {"http://127.0.0.1:81/a", "http://localhost:82/b", "http://localhost:82/b"},
+      {"http://127.0.0.1:81/a", "https://example.com/b", "https://example.com/b"},
+      {"http://127.0.0.1:81/a", "http://example.com/b", ""},
+      {"http://127.0.0.1:81/a", "http://user@127.0.0.1/b", ""},
+      {"http://127.0.0.1:81/a", "/b#@evil.com", "http://127.0.0.1:81/b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " -> " + c.location);
+    const auto next = AllowedRedirect(*ParseAllowedAddress(c.from), c.location);
+    EXPECT_EQ(next ? next->Url() : "", c.next);
+  }
+}
 
 TEST(ResolveRedirectTest, EveryKindOfReference) {
   const struct {

@@ -371,6 +371,56 @@ TEST_F(HttpContractTest, RedirectFromLoopbackToPlainHttpElsewhereIsRefused) {
   }
 }
 
+// Addresses another parser reads differently from the rule: the client goes
+// to the host and path the rule accepted, or nowhere. `{port}` is the service's.
+TEST_F(HttpContractTest, TheClientConnectsWhereTheRuleSaysOrNowhere) {
+  const std::string origin = service_.Url("");
+  const std::string port = origin.substr(origin.rfind(':') + 1);
+  const struct {
+    const char* url;
+    const char* logged_path;  // nullptr: nothing may reach the service
+  } cases[] = {
+      {"http://127.0.0.1:{port}#@0.0.0.0:{port}/projects/skyvigilversion.txt", "/"},
+      {"http://127.0.0.1:{port}?@0.0.0.0:{port}/projects/skyvigilversion.txt", "/"},
+      {"http://127.0.0.1:{port}/projects/skyvigilversion.txt#@0.0.0.0:1/",
+       "/projects/skyvigilversion.txt"},
+      {"http://user@127.0.0.1:{port}/projects/skyvigilversion.txt", nullptr},
+      {"http://u:p@localhost:{port}/projects/skyvigilversion.txt", nullptr},
+      {"http://127.0.0.1:{port}\\@0.0.0.0:{port}/projects/skyvigilversion.txt", nullptr},
+      {"http://127.0.0.1:{port}/projects\\skyvigilversion.txt", nullptr},
+      {"http://127.0.0.1:{port}/projects/skyvigil version.txt", nullptr},
+  };
+  for (const auto& c : cases) {
+    std::string url = c.url;
+    for (size_t at; (at = url.find("{port}")) != std::string::npos;)
+      url.replace(at, 6, port);
+    SCOPED_TRACE(url);
+    service_.ClearLog();
+    const HttpResponse answer = client_->Perform(Get(url));
+    const std::vector<LoggedRequest> log = service_.Log();
+    if (c.logged_path == nullptr) {
+      EXPECT_FALSE(answer.completed);
+      EXPECT_THAT(log, IsEmpty());
+    } else {
+      EXPECT_TRUE(answer.completed);
+      ASSERT_EQ(log.size(), 1u);
+      EXPECT_EQ(log[0].path, c.logged_path);
+    }
+  }
+}
+
+TEST_F(HttpContractTest, RedirectToAnAddressNamingAUserIsRefused) {
+  const std::string origin = service_.Url("");
+  service_.Admin("fault", R"({"kind":"redirect","location":"http://user@localhost:)" +
+                              origin.substr(origin.rfind(':') + 1) +
+                              R"(/projects/skyvigilversion.txt","status":307})");
+  const HttpResponse answer = client_->Perform(Get(service_.Url("/softs/Skyvigil.zip")));
+  EXPECT_FALSE(answer.completed);
+  const std::vector<LoggedRequest> log = service_.Log();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].path, "/softs/Skyvigil.zip");
+}
+
 TEST_F(HttpContractTest, RedirectToAnotherLoopbackAddressIsFollowed) {
   const std::string origin = service_.Url("");
   service_.Admin("fault", R"({"kind":"redirect","location":"http://localhost:)" +
